@@ -1,0 +1,9 @@
+// Entry point of the test executables that need a QApplication (widgets, GL contexts).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
