@@ -1,5 +1,9 @@
 # Sourced by the scripts that drive the program with xdotool on a virtual X display. They set
-# xvfb_pid and program_pid; stop_virtual_display, their exit trap, ends both.
+# xvfb_pid and program_pid; stop_virtual_display, their exit trap, ends both. Xvfb and xdotool are
+# installed first when missing.
+
+source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+ensure_only_packages xvfb xdotool
 
 xvfb_pid=""
 program_pid=""
