@@ -54,6 +54,8 @@ QTMain::QTMain(int gridSize, QWidget* parent, Qt::WindowFlags flags)
     resize(minimumSizeHint());
     ui->horizontalLayout->setMinimumSize(smallestView);
 
+    // Each step runs while the window composes the frame of the one before.
+    controller.setStepsInBackground(true);
     glWidget = std::make_unique<GLWidget>(this, controller);
     ui->hboxLayout->addWidget(glWidget.get());
     panel = new SettingsPanel(*ui, controller, gridSize, this);
@@ -224,6 +226,7 @@ void QTMain::saveSceneDialog() {
         tr("Scene with the fluid's motion and dye (*.%1)").arg(kSceneSuffix),
         tr("Scene of obstacles and settings, the fluid at rest (*.%1)").arg(kSceneSuffix)};
     // The scene of the moment the user asked.
+    controller.finishStep();
     controller.projectPushes();
     SceneDocument document{controller.simulation().scene(true), glWidget->displaySettings()};
     int chosen = 0;
@@ -248,6 +251,7 @@ void QTMain::saveSceneDialog() {
 
 void QTMain::exportFieldDialog() {
     // The field of the moment the user asked, before the dialog opens and the fluid moves on.
+    controller.finishStep();
     const VectorField& velocity = controller.simulation().fluidSolver().velocity;
     const std::vector<Vec2> field = velocity.data;
     const int width = velocity.width;
@@ -295,6 +299,7 @@ bool QTMain::writeRecording(const QString& path, const Recording& recording, QSt
 }
 
 void QTMain::saveRecording() {
+    controller.finishStep();
     const long long steps = controller.simulation().recordedSteps();
     const Recording recording = controller.stopRecording();
     showRecordingMark();

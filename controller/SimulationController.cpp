@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -49,9 +50,19 @@ SimulationController::SimulationController(Simulation::Clock clock_, int gridSiz
     wakeAtGate();
 }
 
-SimulationController::~SimulationController() = default;
+SimulationController::~SimulationController() {
+    if (worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(workerMutex);
+            callOff = true;
+        }
+        workerWake.notify_all();
+        worker.join();
+    }
+}
 
 bool SimulationController::apply(const Operation& op) {
+    settle(true);
     if (replay != nullptr) {
         return false;
     }
@@ -145,6 +156,7 @@ void SimulationController::tellNotApplied(const Operation& op) {
 }
 
 void SimulationController::setPaused(bool paused) {
+    settle(false);
     if (replay != nullptr) {
         replayPaused = paused;
         if (paused) {
@@ -169,6 +181,7 @@ void SimulationController::setPaused(bool paused) {
 }
 
 bool SimulationController::placeCylinder() {
+    settle(true);
     if (replay != nullptr) {
         return false;
     }
@@ -180,6 +193,7 @@ bool SimulationController::placeCylinder() {
 }
 
 QString SimulationController::openScene(const Scene& scene) {
+    settle(true);
     const QString problem = QString::fromStdString(sim.openScene(scene));
     if (problem.isEmpty()) {
         stopReplay();
@@ -191,15 +205,18 @@ QString SimulationController::openScene(const Scene& scene) {
 }
 
 void SimulationController::startRecording() {
+    settle(true);
     recordingFillNoticed = false;
     sim.startRecording();
 }
 
 Recording SimulationController::stopRecording() {
+    settle(true);
     return sim.stopRecording();
 }
 
 QString SimulationController::startReplay(Recording recording) {
+    settle(false);
     auto made = std::make_unique<Replay>(std::move(recording));
     const QString problem = QString::fromStdString(made->begin(sim));
     if (!problem.isEmpty()) {
@@ -224,6 +241,7 @@ void SimulationController::stopReplay() {
 }
 
 void SimulationController::frameFilled(bool pictureChanged) {
+    settle(true);
     quietFrames = pictureChanged ? 0 : quietFrames + 1;
     if (quietFrames >= kQuietFrames && replay == nullptr &&
         sim.gridSize() > SceneLimits::kDefaultGridSize && sim.dye().empty()) {
@@ -232,6 +250,7 @@ void SimulationController::frameFilled(bool pictureChanged) {
 }
 
 void SimulationController::pictureSettingsChanged() {
+    settle(false);
     quietFrames = 0;
     if (replay == nullptr && !sim.isPaused()) {
         sim.wake();
@@ -245,7 +264,8 @@ void SimulationController::projectPushes() {
     }
 }
 
-bool SimulationController::pushesWaitForStep() const {
+bool SimulationController::pushesWaitForStep() {
+    settle(true);
     return sim.gridSize() > SceneLimits::kDefaultGridSize && replay == nullptr && !sim.isPaused() &&
            !sim.isSettled() && sim.nanosUntilStep() > 0;
 }
@@ -257,25 +277,91 @@ void SimulationController::tick() {
         }
         return;
     }
+    settle(false);
     if (sim.isPaused()) {
+        return;
+    }
+    if (background && !sim.isSettled()) {
+        arm();
         return;
     }
     if (!sim.isSettled() && sim.nanosUntilStep() == 0) {
         projectPushes();
     }
     if (sim.advance()) {
-        // The time covers the step alone, not the fill.
-        if (sim.lastStepTimed()) {
-            emit stepTimed(sim.lastStepNanos());
-        }
-        emit fluidChanged();
-        sim.endFrame();
-        if (sim.recordingFull() && sim.isRecording() && !recordingFillNoticed) {
-            recordingFillNoticed = true;
-            emit recordingFilled();
-        }
+        showStep();
     }
     wakeAtGate();
+}
+
+void SimulationController::showStep() {
+    // The time covers the step alone, not the fill.
+    if (sim.lastStepTimed()) {
+        emit stepTimed(sim.lastStepNanos());
+    }
+    emit fluidChanged();
+    sim.endFrame();
+    if (sim.recordingFull() && sim.isRecording() && !recordingFillNoticed) {
+        recordingFillNoticed = true;
+        emit recordingFilled();
+    }
+}
+
+void SimulationController::setStepsInBackground(bool on) {
+    settle(false);
+    background = on;
+    wakeAtGate();
+}
+
+void SimulationController::arm() {
+    timer->stop();
+    callOff = false;
+    stepStarted = false;
+    worker = std::thread(&SimulationController::runStep, this, pushed);
+}
+
+void SimulationController::runStep(bool projectFirst) {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    for (;;) {
+        if (callOff) {
+            return;
+        }
+        const std::int64_t wait = sim.nanosUntilStep();
+        if (wait <= 0) {
+            break;
+        }
+        workerWake.wait_for(lock, std::chrono::nanoseconds(wait));
+    }
+    stepStarted = true;
+    lock.unlock();
+    if (projectFirst) {
+        sim.apply(Operation::project());
+    }
+    sim.advance();
+    // tick, on the controller's thread, shows the step and arms the next.
+    QMetaObject::invokeMethod(this, [this] { tick(); }, Qt::QueuedConnection);
+}
+
+void SimulationController::settle(bool rearm) {
+    if (!worker.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        callOff = true;
+    }
+    workerWake.notify_all();
+    worker.join();
+    // After the join the worker's writes are visible here, and it writes nothing more.
+    const bool stepped = stepStarted;
+    stepStarted = false;
+    if (stepped) {
+        pushed = false;
+        showStep();
+    }
+    if (rearm && !sim.isPaused() && replay == nullptr) {
+        timer->start(0);
+    }
 }
 
 void SimulationController::advanceReplay() {

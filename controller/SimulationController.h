@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "Replay.h"
 #include "Simulation.h"
@@ -27,7 +30,20 @@ public:
     SimulationController(Simulation::Clock clock, int gridSize, QObject* parent = nullptr);
     ~SimulationController() override;
 
+    // The simulation, to read. With steps in the background, the fields (velocity, dye, timing,
+    // recording) are read only after finishStep; the grid, the settings, the corners and the
+    // outlines change only through this controller, on its thread, and may be read at any time.
     const Simulation& simulation() const { return sim; }
+
+    // Steps on a thread of their own, which waits there for the gate, so that a step runs while
+    // the window composes the frame of the one before. Every method here first finishes a step
+    // under way (or calls off one still waiting for the gate), so that only one thread at a time
+    // touches the simulation, and the steps, the operations and their order are those of stepping
+    // in tick. Off (the default), tick steps on the caller's thread.
+    void setStepsInBackground(bool on);
+    // A step under way in the background finishes and shows, one still waiting is called off and
+    // waits again from the next turn of the loop.
+    void finishStep() { settle(true); }
 
     // Applies an operation of the window's (the mouse, the menus, the panel) and says what it
     // did on the status bar. Returns whether it was applied: not during a replay, nor when the
@@ -51,7 +67,7 @@ public:
     // come once, before the next step: on the grids finer than the default, while the fluid runs
     // and the gate is closed. A stir's projection of a large field costs nearly a step; the
     // pushes of a frame cost one. The default grid projects every stir, as it comes.
-    bool pushesWaitForStep() const;
+    bool pushesWaitForStep();
     // The pushes so far, projected now, if any are: before a step, a pause or a scene taken.
     void projectPushes();
 
@@ -101,6 +117,15 @@ signals:
     void fluidSettingsChanged();
 
 private:
+    // Starts the background step, which waits for the gate (or to be called off), projects the
+    // pushes, steps, and then has tick show it.
+    void arm();
+    void runStep(bool projectFirst);
+    // Ends the background step, if any: called off while it waits, or waited for and shown. With
+    // rearm, a step is armed again from the next turn of the loop.
+    void settle(bool rearm);
+    // After a step: its time for the read-out, the picture, the end of the frame, a full recording.
+    void showStep();
     void wakeAtGate();
     void wakeIn(std::int64_t nanoseconds);
     void advanceReplay();
@@ -120,4 +145,12 @@ private:
     int quietFrames = 0;
     // Pushes applied since the field was last projected.
     bool pushed = false;
+
+    bool background = false;
+    std::thread worker;
+    std::mutex workerMutex;
+    std::condition_variable workerWake;
+    // Guarded by workerMutex: the step is called off; it has started (and will not be).
+    bool callOff = false;
+    bool stepStarted = false;
 };

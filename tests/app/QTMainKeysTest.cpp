@@ -72,6 +72,7 @@ TEST_F(QTMainKeysTest, KeysFromTheStartPauseRestToggleTheOutlinesAndTakeBackCorn
     EXPECT_FALSE(controller->isPaused());
 
     stir();
+    controller->finishStep();  // a step under way in the background ends before the field is read
     ASSERT_FALSE(fluidtest::atRest(controller->simulation().fluidSolver().velocityField()));
     QTest::keyClick(view, Qt::Key_R);
     EXPECT_TRUE(fluidtest::atRest(controller->simulation().fluidSolver().velocityField()));
