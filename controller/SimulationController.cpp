@@ -52,12 +52,7 @@ SimulationController::SimulationController(Simulation::Clock clock_, int gridSiz
 
 SimulationController::~SimulationController() {
     if (worker.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(workerMutex);
-            callOff = true;
-        }
-        workerWake.notify_all();
-        worker.join();
+        joinWorker();
     }
 }
 
@@ -342,10 +337,7 @@ void SimulationController::runStep(bool projectFirst) {
     QMetaObject::invokeMethod(this, [this] { tick(); }, Qt::QueuedConnection);
 }
 
-void SimulationController::settle(bool rearm) {
-    if (!worker.joinable()) {
-        return;
-    }
+bool SimulationController::joinWorker() {
     {
         std::lock_guard<std::mutex> lock(workerMutex);
         callOff = true;
@@ -355,7 +347,14 @@ void SimulationController::settle(bool rearm) {
     // After the join the worker's writes are visible here, and it writes nothing more.
     const bool stepped = stepStarted;
     stepStarted = false;
-    if (stepped) {
+    return stepped;
+}
+
+void SimulationController::settle(bool rearm) {
+    if (!worker.joinable()) {
+        return;
+    }
+    if (joinWorker()) {
         pushed = false;
         showStep();
     }

@@ -121,6 +121,9 @@ private:
     // pushes, steps, and then has tick show it.
     void arm();
     void runStep(bool projectFirst);
+    // Calls off a step still waiting for the gate, waits for one under way, and returns whether
+    // it stepped; the worker has then ended.
+    bool joinWorker();
     // Ends the background step, if any: called off while it waits, or waited for and shown. With
     // rearm, a step is armed again from the next turn of the loop.
     void settle(bool rearm);
