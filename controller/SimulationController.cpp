@@ -254,6 +254,7 @@ void SimulationController::pictureSettingsChanged() {
 }
 
 void SimulationController::projectPushes() {
+    settle(true);
     if (pushed) {
         apply(Operation::project());
     }

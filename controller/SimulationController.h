@@ -68,7 +68,8 @@ public:
     // and the gate is closed. A stir's projection of a large field costs nearly a step; the
     // pushes of a frame cost one. The default grid projects every stir, as it comes.
     bool pushesWaitForStep();
-    // The pushes so far, projected now, if any are: before a step, a pause or a scene taken.
+    // The pushes so far, projected now, if any are: before a step, a pause or a scene taken. A
+    // step under way in the background finishes first.
     void projectPushes();
 
     // Places the cylinder of the wind tunnel (cylinderPolygon) as an obstacle, through the

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "FluidSolver.h"
 #include "FluidTestSupport.h"
@@ -131,6 +133,39 @@ TEST_F(SimulationControllerTest, StepsInTheBackgroundAreTheStepsOfTickEachShownO
     expected.setVelocity(40, 40, Vec2(-500.0f, 0.0f));
     EXPECT_EQ(changed.count(), 3);
     EXPECT_TRUE(sameAsExpected());
+}
+
+TEST_F(SimulationControllerTest, PushesOnAFinerGridAreProjectedBeforeTheStepOnEitherThread) {
+    // The same drag on the 200 grid, its moves pushed while the gate is closed, stepped in tick
+    // and on the worker: the same bits.
+    std::vector<std::vector<Vec2>> velocities;
+    for (bool background : {false, true}) {
+        SimulationController fine([this] { return now; }, 200);
+        QSignalSpy changed(&fine, &SimulationController::fluidChanged);
+        fine.setStepsInBackground(background);
+        fine.apply(Operation::stir(90, 90, Vec2(300.0f, 0.0f)));
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0) {
+                fine.finishStep();  // calls off the step waiting for the next gate
+                now += kMs;
+                ASSERT_TRUE(fine.pushesWaitForStep());
+                fine.apply(Operation::push(100 + k, 100, Vec2(400.0f, 50.0f * k)));
+                fine.apply(Operation::push(101 + k, 101, Vec2(-200.0f, 400.0f)));
+            }
+            now += 17 * kMs;
+            fine.tick();
+            if (background) {
+                ASSERT_TRUE(changed.wait(5000));
+            }
+        }
+        fine.finishStep();
+        EXPECT_EQ(changed.count(), 4);
+        EXPECT_FALSE(fluidtest::atRest(fine.simulation().fluidSolver().velocity));
+        velocities.push_back(fine.simulation().fluidSolver().velocity.data);
+    }
+    EXPECT_EQ(std::memcmp(velocities[0].data(), velocities[1].data(),
+                          velocities[0].size() * sizeof(Vec2)),
+              0);
 }
 
 TEST_F(SimulationControllerTest, PausedTheFluidStandsStillButStirsAndObstaclesApplyAtOnce) {
