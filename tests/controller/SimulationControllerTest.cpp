@@ -110,34 +110,20 @@ TEST_F(SimulationControllerTest, AStirThenEachTickPastTheGateIsOneSolverStep) {
     EXPECT_FLOAT_EQ(solver().kinematicViscosity, 0.01f);
 }
 
-TEST_F(SimulationControllerTest, StepsInTheBackgroundAreTheStepsOfTickEachShownOnce) {
+TEST_F(SimulationControllerTest, AnOperationCallsOffABackgroundStepStillWaitingForItsGate) {
     QSignalSpy changed(&controller, &SimulationController::fluidChanged);
     controller.setStepsInBackground(true);
-    for (int k = 0; k < 3; ++k) {
-        // The stir calls off the step that waits for the next gate, before the clock moves.
-        controller.apply(Operation::stir(51 + k, 50, Vec2(500.0f, 100.0f * k)));
-        expected.setVelocity(51 + k, 50, Vec2(500.0f, 100.0f * k));
-        now += 16 * kMs;
-        controller.tick();  // the gate is open: the worker steps, and the loop shows it
-        ASSERT_TRUE(changed.wait(5000));
-        expected.step();
-    }
-    controller.finishStep();
-    EXPECT_EQ(changed.count(), 3);
-    EXPECT_TRUE(sameAsExpected());
-
-    // A step still waiting for its gate is called off by an operation, which comes first.
     now += kMs;
-    controller.tick();
+    controller.tick();  // the gate is closed: the worker waits
     controller.apply(Operation::stir(40, 40, Vec2(-500.0f, 0.0f)));
     expected.setVelocity(40, 40, Vec2(-500.0f, 0.0f));
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(sameAsExpected());
 }
 
 TEST_F(SimulationControllerTest, PushesOnAFinerGridAreProjectedBeforeTheStepOnEitherThread) {
     // The same drag on the 200 grid, its moves pushed while the gate is closed, stepped in tick
-    // and on the worker: the same bits.
+    // and on the worker: the same bits, each step shown once.
     std::vector<std::vector<Vec2>> velocities;
     for (bool background : {false, true}) {
         SimulationController fine([this] { return now; }, 200);
